@@ -12,9 +12,9 @@ using Numbers = std::vector<std::int16_t>;
 // and repeats get 256 plus their position; papers keep their standard numbers
 // and the rest are made unique.
 TEST(QueueNumbers, ClassicNumbersStayAndTheRestAreUnique) {
-  for (const auto& [slot, number] : {std::pair<const char*, int>{"Upper", 1}, {"tray-1", 1}, {"TRAY_2", 2},
-                                     {"by-pass-tray", 4}, {"Default", 7}, {"tray-3", 0}, {"", 0}})
-    EXPECT_EQ(ClassicBinNumber(slot), number) << slot;
+  const std::pair<const char*, int> slots[] = {{"Upper", 1},   {"tray-1", 1}, {"TRAY_2", 2}, {"by-pass-tray", 4},
+                                               {"Default", 7}, {"tray-3", 0}, {"", 0}};
+  for (const auto& [slot, number] : slots) EXPECT_EQ(ClassicBinNumber(slot), number) << slot;
   // A driver's list: Default, Tray1 .. Tray4, Manual, Envelope.
   EXPECT_EQ(NumberBins({"Default", "Tray1", "Tray2", "Tray3", "Tray4", "Manual", "Envelope"}),
             (Numbers{7, 1, 2, 259, 260, 4, 5}));
@@ -46,8 +46,8 @@ TEST(QueueNames, ShortNamesArePaddedWithNulAndLongOnesKeptWhole) {
 TEST(Ports, CredentialsInADeviceUriAreNotShown) {
   EXPECT_EQ(WithoutCredentials("smb://clerk:secret@office/reports"), "smb://office/reports");
   // An @ in the path is no user name.
-  for (const char* uri : {"ipp://printer.local:631/ipp/print", "file:///tmp/out.prn", "socket://10.0.0.5/queue@2",
-                          "Back office"})
+  for (const char* uri :
+       {"ipp://printer.local:631/ipp/print", "file:///tmp/out.prn", "socket://10.0.0.5/queue@2", "Back office"})
     EXPECT_EQ(WithoutCredentials(uri), uri);
 }
 
